@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>PopupWidget</name>
+    <message>
+        <source>全球快讯</source>
+        <translation>Global Alert</translation>
+    </message>
+</context>
+</TS>
